@@ -31,6 +31,7 @@ TEST_F(TarnhostTest, answersMistakesWithOneLineAndACode)
         {"set some.key 1", 2, "unknown key some.key: give its type with --type"},
         {"set windows.tarnpatch.enabled maybe", 2, "maybe"},
         {"get windows.tarnpatch.enabled", 3, "unreachable"},
+        {"proxy http://server/", 3, "unreachable"},
         {"stop", 3, "no host of the instance"},
         {"run --no-store --plugin C:\\missing.dll", 1, "cannot load C:\\missing.dll"},
     });
@@ -97,6 +98,26 @@ TEST_F(TarnhostTest, worksOnTheQueueInItsOrderAndShowsThePublishedPatches)
     EXPECT_EQ(call("patches").output, "NAME   PRODUCT  SEVERITY  STATE                CODE\n"
                                       "L\xC3\xA9o 2  Reader   critical  installation_failed  17\n"
                                       "kb              3         file_downloading\n");
+}
+
+TEST_F(TarnhostTest, saysWhichWayADownloadWouldGo)
+{
+    const auto& communication = settings.communication;
+    server.start();
+    EXPECT_EQ(call("proxy http://server/a").output,
+        "http://server/a\n  use_http_proxy from_product_configuration: directly, as the system is configured to go\n");
+    put(communication.useHttpProxy, "user_defined");
+    put(communication.ignoreRevocationServerOfflineError, true);
+    put(communication.userDefinedProxy, "user:secret@proxy:3128");
+    EXPECT_EQ(call("proxy http://user:secret@server/a").output,
+        "http://user:<password>@server/a\n  use_http_proxy user_defined: through http://proxy:3128, with a user name, "
+        "with a password; certificate errors are ignored\n");
+    put(communication.hqProxyUrl, "http://hq");
+    EXPECT_EQ(callJson("proxy http://server/a"),
+        json({{"url", "http://hq/tarn/update?uri=http%3A%2F%2Fserver%2Fa"}, {"use_http_proxy", "user_defined"},
+            {"proxy", nullptr}, {"user", true}, {"password", true}, {"ignores_certificate_errors", true}}));
+    put(communication.userDefinedProxy, "proxy:99999999999");
+    expectOneLineEach({{"proxy http://server/a", 1, "a download can't begin: stoi argument out of range"}});
 }
 
 TEST_F(TarnhostTest, printsTheEndOfALogAndFollowsItThroughARotation)
