@@ -14,6 +14,7 @@ TEST(Credentials, noPasswordOfAnAddressIsLeft)
         {L"user:pw@host:1", L"user:<password>@host:1"},
         {L"http://user:p@w@host", L"http://user:<password>@host"},
         {L"http://user:p/w@host", L"http://user:<password>@host"},
+        {L"http://user:p@w:x/y@host", L"http://user:<password>@host"},
         {L"user:p://w@host", L"user:<password>@host"},
         {L"http://u:p%40w@host", L"http://u:<password>@host"},
         {L"http://hq:8/?uri=http%3A%2F%2Fuser%3apw%40host%2Fa",
