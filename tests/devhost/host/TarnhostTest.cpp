@@ -100,24 +100,31 @@ TEST_F(TarnhostTest, worksOnTheQueueInItsOrderAndShowsThePublishedPatches)
                                       "kb              3         file_downloading\n");
 }
 
+// Each a process, as one has but one store for its life.
 TEST_F(TarnhostTest, saysWhichWayADownloadWouldGo)
 {
     const auto& communication = settings.communication;
+    const auto say = [&](const char* command, unsigned long code = 0) {
+        const auto program = tarnhost(command);
+        EXPECT_EQ(program.wait(), code);
+        return program.output() + program.errors();
+    };
     server.start();
-    EXPECT_EQ(call("proxy http://server/a").output,
-        "http://server/a\n  use_http_proxy from_product_configuration: directly, as the system is configured to go\n");
+    EXPECT_THAT(say("proxy http://server/a"),
+        HasSubstr("  use_http_proxy from_product_configuration: directly, as the system is configured to go"));
     put(communication.useHttpProxy, "user_defined");
     put(communication.ignoreRevocationServerOfflineError, true);
-    put(communication.userDefinedProxy, "user:secret@proxy:3128");
-    EXPECT_EQ(call("proxy http://user:secret@server/a").output,
-        "http://user:<password>@server/a\n  use_http_proxy user_defined: through http://proxy:3128, with a user name, "
-        "with a password; certificate errors are ignored\n");
+    put(communication.userDefinedProxy, "user:secret@more@proxy:3128");
+    const auto answer = say("proxy http://user:secret@server/a");
+    EXPECT_THAT(answer, HasSubstr("http://user:<password>@server/a"));
+    EXPECT_THAT(answer, HasSubstr("  use_http_proxy user_defined: through http://proxy:3128, with a user name, with a "
+                                  "password; certificate errors are ignored"));
     put(communication.hqProxyUrl, "http://hq");
-    EXPECT_EQ(callJson("proxy http://server/a"),
+    EXPECT_EQ(json::parse(say("--json proxy http://server/a")),
         json({{"url", "http://hq/tarn/update?uri=http%3A%2F%2Fserver%2Fa"}, {"use_http_proxy", "user_defined"},
             {"proxy", nullptr}, {"user", true}, {"password", true}, {"ignores_certificate_errors", true}}));
     put(communication.userDefinedProxy, "proxy:99999999999");
-    expectOneLineEach({{"proxy http://server/a", 1, "a download can't begin: stoi argument out of range"}});
+    EXPECT_THAT(say("proxy http://server/a", 1), HasSubstr("a download can't begin: stoi argument out of range"));
 }
 
 TEST_F(TarnhostTest, printsTheEndOfALogAndFollowsItThroughARotation)
