@@ -1,0 +1,216 @@
+#include "common/internetproxy/autoproxydriver.h"
+#include "common/internetproxy/createproxy.h"
+#include "common/internetproxy/downloadurl.h"
+#include "common/internetproxy/productinternetproxy.h"
+#include "common/internetproxy/sessiondriver.h"
+#include "common/settings/hostsettings.h"
+#include "common/settings/tarnpatchsettings.h"
+#include "support/fakesettings.h"
+#include "support/logcapture.h"
+
+using namespace vx::tarn;
+using namespace vx::tarn::common;
+using Detected = std::variant<DetectedProxy, DetectionFailure>;
+
+namespace {
+
+const CommunicationSettings communication(nullptr);
+const HostSettings host(nullptr);
+
+struct FakeSessions : ISessionDriver {
+    void* open(const std::wstring& userAgent, const std::optional<std::wstring>& proxy) override
+    {
+        calls += L"open " + userAgent + L' ' + proxy.value_or(L"directly");
+        return handle;
+    }
+    bool setProxyUser(void* session, const std::wstring& user) override { return note(session, L", user " + user); }
+    bool setProxyPassword(void* session, const std::wstring& password) override
+    {
+        return note(session, L", password " + password);
+    }
+    std::optional<unsigned long> securityFlags(void*) override { return flags; }
+    bool setSecurityFlags(void* session, unsigned long value) override
+    {
+        flags = value;
+        return takesFlags && note(session, L", flags");
+    }
+    unsigned long lastError() override { return 5; }
+    bool note(void* session, const std::wstring& call)
+    {
+        calls += session == handle ? call : L", not its handle";
+        return true;
+    }
+
+    void* handle = this;
+    std::optional<unsigned long> flags = 1;
+    bool takesFlags = true;
+    std::wstring calls;
+};
+
+struct FakeNetwork : IAutoProxyDriver {
+    Detected detect(const std::wstring& url) override
+    {
+        asked = url;
+        return answer;
+    }
+    Detected answer = DetectionFailure{DetectionFailure::Step::GetProxy, 12180};
+    std::wstring asked;
+};
+
+class InternetProxyTest : public testing::Test {
+protected:
+    std::shared_ptr<InternetProxy> create()
+    {
+        return createProxy(support::FakeSettings::handle(store), sessions, network);
+    }
+    void* open(const std::wstring& url = L"http://user:secret@server/")
+    {
+        return create()->openInternetConnection(L"UA", url);
+    }
+
+    const support::LogCapture log;
+    const std::shared_ptr<support::FakeSettings> store = std::make_shared<support::FakeSettings>();
+    const std::shared_ptr<FakeSessions> sessions = std::make_shared<FakeSessions>();
+    const std::shared_ptr<FakeNetwork> network = std::make_shared<FakeNetwork>();
+};
+
+} // namespace
+
+TEST_F(InternetProxyTest, goesTheWayThatTheSettingsAskFor)
+{
+    const struct {
+        const char* label;
+        const char *strategy, *userDefined, *product, *network, *hq;
+        const wchar_t* calls;
+        const char* logged;
+    } rows[] = {
+        {"none", "no", "a:1", "b:2", "c:3", "", L"directly", "Create stub internet proxy object (without proxy)"},
+        {"the user's", "user_defined", "a:secret@a:1", "b:2", "c:3", "", L"http://a:1, user a, password secret",
+            "Proxy: http://a:<password>@a:1"},
+        {"a user without password", "user_defined", "a@a", "", "", "", L"http://a:8080, user a",
+            "Using proxy username."},
+        {"the product's", "from_product_configuration", "a:1", ":secret@b:2", "c:3", "", L"http://b:2, password secret",
+            "Using proxy password."},
+        {"the network's", "from_product_configuration", "a:1", "", "c:3", "", L"http://c:3",
+            "gorse2.current_proxy is empty. Will be user autoproxy."},
+        {"none to be had", "from_product_configuration", "a:1", "", "", "", L"directly",
+            "Failed to get proxy value. Will be used NoProxy configuration."},
+        {"management server", "user_defined", "a@a:1", "", "", "http://user:secret@serv", L"directly, user a",
+            "Direct connection to HQ URL: http://user:<password>@server/"},
+        {"another case", "user_defined", "a:1", "", "", "http://user:secret@SERV", L"http://a:1", "Proxy: http://a:1"},
+        {"further on", "user_defined", "a:1", "", "", "server", L"http://a:1", "Proxy: http://a:1"},
+    };
+    store->set(communication.ignoreRevocationServerOfflineError, true);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const support::LogCapture captured;
+        store->set(communication.useHttpProxy, row.strategy);
+        store->set(communication.userDefinedProxy, row.userDefined);
+        store->set(communication.hqProxyUrl, row.hq);
+        store->set(host.currentProxy, row.product);
+        network->answer = DetectedProxy{vx::str::fromUtf8(row.network), L""};
+        sessions->calls.clear();
+        sessions->flags = 1;
+        EXPECT_EQ(open(), sessions->handle);
+        EXPECT_EQ(sessions->calls, L"open UA " + std::wstring(row.calls) + L", flags");
+        EXPECT_EQ(sessions->flags, 0x13381ul);
+        EXPECT_EQ(captured.count(row.logged), 1u) << captured.text();
+        EXPECT_EQ(captured.count("secret"), 0u) << captured.text();
+    }
+}
+
+TEST_F(InternetProxyTest, isDecidedAtDifferentTimes)
+{
+    store->set(communication.useHttpProxy, "user_defined");
+    store->set(communication.userDefinedProxy, "a:1");
+    const auto usersProxy = create();
+    store->set(communication.useHttpProxy, "from_product_configuration");
+    store->set(host.currentProxy, "a:1");
+    const auto productsProxy = create();
+    store->set(communication.userDefinedProxy, "b:2");
+    store->set(host.currentProxy, "b:2");
+    for (const auto& [proxy, calls] :
+        {std::pair(usersProxy, L"open UA http://a:1"), {productsProxy, L"open UA http://b:2"}}) {
+        sessions->calls.clear();
+        proxy->openInternetConnection(L"UA", L"http://server/");
+        EXPECT_EQ(sessions->calls, calls);
+        EXPECT_EQ(proxy->proxyText(), L"b:2");
+    }
+}
+
+TEST_F(InternetProxyTest, refusesSettingsThatCannotBeUsed)
+{
+    store->set(communication.useHttpProxy, "No");
+    EXPECT_THAT([&] { create(); }, testing::ThrowsMessage<std::invalid_argument>("Invalid value for UseHttpProxyItem"));
+    store->set(communication.useHttpProxy, "from_product_configuration");
+    store->set(host.currentProxy, "user:secret@host:99999999999");
+    EXPECT_THAT([&] { open(); }, testing::ThrowsMessage<std::out_of_range>("stoi argument out of range"));
+}
+
+TEST_F(InternetProxyTest, saysWhyThereIsNoSession)
+{
+    sessions->handle = nullptr;
+    store->set(communication.useHttpProxy, "no");
+    EXPECT_EQ(open(), nullptr);
+    store->set(communication.useHttpProxy, "user_defined");
+    store->set(communication.userDefinedProxy, "a:b@se@host:1");
+    EXPECT_EQ(open(), nullptr);
+    const std::string line = "Failed to open the internet connection (UA: UA, url: http://user:<password>@server/";
+    EXPECT_TRUE(log.has(2, line + "). Last error code: 5")) << log.text();
+    EXPECT_TRUE(log.has(2, line + ", host: host). Last error code: 5")) << log.text();
+}
+
+TEST_F(InternetProxyTest, goesOnWithCertificatesCheckedWhenThatCannotBeHelped)
+{
+    store->set(communication.useHttpProxy, "no");
+    store->set(communication.ignoreRevocationServerOfflineError, true);
+    sessions->takesFlags = false;
+    EXPECT_NE(open(), nullptr);
+    EXPECT_TRUE(log.has(2, "Failed to set internet option. Last error: 5")) << log.text();
+    sessions->flags.reset();
+    EXPECT_NE(open(), nullptr);
+    EXPECT_TRUE(log.has(2, "Failed to request internet query option. Last error: 5")) << log.text();
+    EXPECT_EQ(log.count("Failed to ignore certificate errors. Downloading will be continued"), 2u) << log.text();
+    for (void* none : {static_cast<void*>(nullptr), reinterpret_cast<void*>(-1)})
+        EXPECT_FALSE(create()->ignoreCertificateErrors(none));
+    EXPECT_EQ(log.count("Failed to set ingoring certificate errors. Invalid internet handle."), 2u) << log.text();
+}
+
+TEST_F(InternetProxyTest, takesWhatTheNetworkSaysUnlessTheServerIsPassedBy)
+{
+    using Step = DetectionFailure::Step;
+    const struct {
+        const wchar_t *url, *asked;
+        Detected answer;
+        const wchar_t* proxy;
+        const char* logged;
+    } rows[] = {
+        {L"a.b/c", L"http://a.b/c", DetectedProxy{L"p", L"x;y"}, L"p", "Got WINHTTP_PROXY_INFO::lpszProxyBypass: x;y"},
+        {L"ftp://A.b/c", L"ftp://A.b/c", DetectedProxy{L"p", L"xa.By"}, L"",
+            "Bypass proxy for this server. Return empty proxy."},
+        {L"http://a.b/", L"http://a.b/", DetectedProxy{L"p", L"*.b;<local>"}, L"p", "lpszProxyBypass: *.b;<local>"},
+        {L"http://a:1/x.y", L"http://a:1/x.y", DetectedProxy{L"p", L"a;<LOCAL>"}, L"",
+            "Bypass proxy for local servers. Return empty proxy."},
+        {L"http://a/", L"http://a/", DetectedProxy{L"p", L"a"}, L"p", "lpszProxyBypass: a"},
+        {L"u:secret@a", L"http://u:secret@a", DetectedProxy{L"p", L""}, L"p", "url: u:<password>@a"},
+        {L"a", L"http://a", DetectionFailure{Step::Open, 7}, L"", "WinHttpOpen failed. Last error code: 7"},
+        {L"a", L"http://a", DetectionFailure{Step::GetProxy, 8}, L"", "WinHttpGetProxyForUrl failed. Last error: 8"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.logged);
+        network->answer = row.answer;
+        const support::LogCapture captured;
+        ProductInternetProxy proxy(support::FakeSettings::handle(store), sessions, network, false);
+        EXPECT_EQ(proxy.getAutoProxy(row.url), row.proxy);
+        EXPECT_EQ(network->asked, row.asked);
+        EXPECT_EQ(captured.count(row.logged), 1u) << captured.text();
+        EXPECT_EQ(captured.count("secret"), 0u) << captured.text();
+    }
+}
+
+TEST(DownloadUrl, goesByWayOfTheManagementServer)
+{
+    EXPECT_EQ(buildDownloadUrl(L"http://a/ b", L""), L"http://a/ b");
+    EXPECT_EQ(buildDownloadUrl(L"http://a/ b", L"hq"), L"http://hq/tarn/update?uri=http%3A%2F%2Fa%2F%20b");
+    EXPECT_EQ(buildDownloadUrl(L"a", L"https://hq/x/"), L"https://hq/x/tarn/update?uri=a");
+}
