@@ -203,10 +203,13 @@ TEST_F(DownloaderTest, carriesHeadersOfAnyLengthBothWays)
     EXPECT_EQ(fake->requested, url + L"!");
     EXPECT_EQ(fake->requestHeaders, L"A: 1\r\nB: 2\r\n");
     EXPECT_EQ(downloader->getHeaders(), (HttpHeaders{{L"x-thing", L"a: b"}, {L"pad", pad}}));
-    fake->statuses = {500, 200};
-    fake->failures["headers"] = {0, 0, 12150};
+    fake->failures = {{"open", {12029, 12029, 12029, 0}}, {"headers", {0, 12150}}};
     downloader->download(url, L"file", {});
     EXPECT_EQ(fake->requestHeaders, L"none");
+    EXPECT_TRUE(downloader->getHeaders().empty()) << "no answer";
+    fake->statuses = {500, 200};
+    fake->headerBlock = L"A: 1";
+    downloader->download(url, L"file", {});
     EXPECT_TRUE(downloader->getHeaders().empty()) << "of the last answer";
 }
 
@@ -216,9 +219,11 @@ TEST_F(DownloaderTest, keepsPasswordsOutOfTheLog)
     fake->statuses = {304, 202, 500};
     fake->failures = {{"open", {0, 0, 12045, 0}}, {"file", {5}}, {"canonicalize", {0, 0, 0, 87}}};
     const std::wstring url = L"http://user:secret@server";
-    for (int i = 0; i < 4; ++i)
-        downloader->download(url, L"", {{L"Authorization", L"secret"}});
+    for (const wchar_t* file : {L"C:\\folder\\patch.exe", L"", L"", L""})
+        downloader->download(url, file, {{L"Authorization", L"secret"}});
     EXPECT_EQ(fake->requested, url + L"!");
+    EXPECT_TRUE(log.has(4, "Downloading started from http://user:<password>@server to a local file patch.exe"));
+    EXPECT_TRUE(log.has(4, "to a local file user:<password>@server"));
     EXPECT_TRUE(log.has(4, "The file http://user:<password>@server isn't ready for downloading"));
     EXPECT_TRUE(log.has(2, "Failed to download because of ERROR_INTERNET_INVALID_CA."));
     EXPECT_EQ(log.count("secret"), 0u) << log.text();
