@@ -31,6 +31,7 @@ TEST_F(TarnhostTest, answersMistakesWithOneLineAndACode)
         {"set some.key 1", 2, "unknown key some.key: give its type with --type"},
         {"set windows.tarnpatch.enabled maybe", 2, "maybe"},
         {"get windows.tarnpatch.enabled", 3, "unreachable"},
+        {"proxy http://server/", 3, "unreachable"},
         {"stop", 3, "no host of the instance"},
         {"run --no-store --plugin C:\\missing.dll", 1, "cannot load C:\\missing.dll"},
     });
@@ -97,6 +98,33 @@ TEST_F(TarnhostTest, worksOnTheQueueInItsOrderAndShowsThePublishedPatches)
     EXPECT_EQ(call("patches").output, "NAME   PRODUCT  SEVERITY  STATE                CODE\n"
                                       "L\xC3\xA9o 2  Reader   critical  installation_failed  17\n"
                                       "kb              3         file_downloading\n");
+}
+
+// Each a process, as one has but one store for its life.
+TEST_F(TarnhostTest, saysWhichWayADownloadWouldGo)
+{
+    const auto& communication = settings.communication;
+    const auto say = [&](const char* command, unsigned long code = 0) {
+        const auto program = tarnhost(command);
+        EXPECT_EQ(program.wait(), code);
+        return program.output() + program.errors();
+    };
+    server.start();
+    EXPECT_THAT(say("proxy http://server/a"),
+        HasSubstr("  use_http_proxy from_product_configuration: directly, as the system is configured to go"));
+    put(communication.useHttpProxy, "user_defined");
+    put(communication.ignoreRevocationServerOfflineError, true);
+    put(communication.userDefinedProxy, "user:secret@more@proxy:3128");
+    const auto answer = say("proxy http://user:secret@server/a");
+    EXPECT_THAT(answer, HasSubstr("http://user:<password>@server/a"));
+    EXPECT_THAT(answer, HasSubstr("  use_http_proxy user_defined: through http://proxy:3128, with a user name, with a "
+                                  "password; certificate errors are ignored"));
+    put(communication.hqProxyUrl, "http://hq");
+    EXPECT_EQ(json::parse(say("--json proxy http://server/a")),
+        json({{"url", "http://hq/tarn/update?uri=http%3A%2F%2Fserver%2Fa"}, {"use_http_proxy", "user_defined"},
+            {"proxy", nullptr}, {"user", true}, {"password", true}, {"ignores_certificate_errors", true}}));
+    put(communication.userDefinedProxy, "proxy:99999999999");
+    EXPECT_THAT(say("proxy http://server/a", 1), HasSubstr("a download can't begin: stoi argument out of range"));
 }
 
 TEST_F(TarnhostTest, printsTheEndOfALogAndFollowsItThroughARotation)

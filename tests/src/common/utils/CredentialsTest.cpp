@@ -1,0 +1,36 @@
+#include "common/utils/credentials.h"
+
+using namespace vx::tarn::common::utils;
+
+TEST(Credentials, noPasswordOfAnAddressIsLeft)
+{
+    const struct {
+        const wchar_t* url;
+        const wchar_t* shown;
+    } rows[] = {
+        {L"http://host:80/a@b", L"http://host:80/a@b"},
+        {L"http://user@host:80/", L"http://user@host:80/"},
+        {L"http://user:pw@host/a", L"http://user:<password>@host/a"},
+        {L"user:pw@host:1", L"user:<password>@host:1"},
+        {L"http://user:p@w@host", L"http://user:<password>@host"},
+        {L"http://user:p/w@host", L"http://user:<password>@host"},
+        {L"http://user:p@w:x/y@host", L"http://user:<password>@host"},
+        {L"user:p://w@host", L"user:<password>@host"},
+        {L"http://u:p%40w@host", L"http://u:<password>@host"},
+        {L"http://hq:8/?uri=http%3A%2F%2Fuser%3apw%40host%2Fa",
+            L"http://hq:8/?uri=http%3A%2F%2Fuser%3a<password>%40host%2Fa"},
+        {L"http://a:b@c/?u=ftp://d:e@f", L"http://a:<password>@c/?u=ftp://d:<password>@f"},
+        {L"http://hq/?uri=user%3Apw%40host", L"http://hq/?uri=user%3A<password>%40host"},
+        {L"a=b&c=d", L"a=b&c=d"},
+        {L"%", L"%"},
+        {L"", L""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(withoutPasswords(row.url), row.shown);
+}
+
+TEST(Credentials, noHeaderThatLogsInIsShown)
+{
+    EXPECT_EQ(withoutCredentials(L"Range: 1\r\nAUTHORIZATION: Basic x\r\n\r\nproxy-authorization:y\nCookie"),
+        L"Range: 1\r\nAUTHORIZATION: <hidden>\r\n\r\nproxy-authorization: <hidden>\nCookie: <hidden>");
+}
