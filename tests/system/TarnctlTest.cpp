@@ -4,6 +4,12 @@
 #include "support/machine.h"
 #include "vxtl/registry.h"
 
+#include <fstream>
+#include <map>
+#include <windows.h>
+
+#include <setupapi.h>
+
 namespace rig {
 namespace {
 
@@ -84,6 +90,57 @@ TEST_F(TarnctlTest, saysWhatItCouldNotRead)
     EXPECT_EQ(ask("log").code, 3u);
     for (const char* command : {"", "nothing", "log --since yesterday", "log --grep [", "log --thread xyz", "why"})
         EXPECT_EQ(ask(command).code, 2u) << command;
+}
+
+/// Names and contents of a cabinet's files, by the system.
+std::map<std::string, std::string> readCabinet(const std::filesystem::path& cabinet)
+{
+    struct Target {
+        std::filesystem::path folder;
+        std::vector<std::string> names;
+    } target{cabinet.parent_path() / "unpacked", {}};
+    create_directories(target.folder);
+    const auto take = [](void* context, UINT notification, UINT_PTR parameter, UINT_PTR) -> UINT {
+        if (notification != SPFILENOTIFY_FILEINCABINET)
+            return NO_ERROR;
+        auto& place = *static_cast<Target*>(context);
+        auto& file = *reinterpret_cast<FILE_IN_CABINET_INFO_W*>(parameter);
+        place.names.push_back(vx::str::toUtf8(file.NameInCabinet));
+        const auto path = (place.folder / file.NameInCabinet).native();
+        path.copy(file.FullTargetName, MAX_PATH - 1);
+        file.FullTargetName[path.size()] = L'\0';
+        return FILEOP_DOIT;
+    };
+    EXPECT_TRUE(SetupIterateCabinetW(cabinet.c_str(), 0, static_cast<PSP_FILE_CALLBACK_W>(take), &target));
+    std::map<std::string, std::string> files;
+    for (const auto& name : target.names) {
+        std::ifstream stream(target.folder / name, std::ios::binary);
+        files[name].assign(std::istreambuf_iterator<char>(stream), {});
+    }
+    return files;
+}
+
+TEST_F(TarnctlTest, bundlesEverythingButPasswords)
+{
+    startHost(Wait::ForProcessing);
+    put(settings.communication.userDefinedProxy, "http://u:sesame@host:1");
+    put(settings.communication.hqProxyUrl, "https://u:sesame@hq/");
+    put(settings.installation.deploymentQueue, json::array({{{"update_id", "http://u:sesame@x"}}}));
+    put(settings.remoteOperations.installUpdates.updatesToInstall, "ID=http://u:sesame@x");
+    put(settings.remoteOperations.installUpdates.start, 1);
+    waitForLog("Deployment task was put to the queue.");
+    const auto registry = vx::registry::createWin32Registry();
+    registry->createKey(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Vantorix\\tarn")->setStringValue(L"Test", L"ftp://u:sesame@x");
+    const auto cabinet = folder.path() / "b\xC3\xBCndel.cab";
+    EXPECT_EQ(ask("bundle \"" + vx::str::toUtf8(cabinet.native()) + "\"").code, 0u);
+    const auto files = readCabinet(cabinet);
+    EXPECT_EQ(files.size(), 11u);
+    for (const auto& [name, content] : files) {
+        EXPECT_THAT(content, Not(HasSubstr("sesame"))) << name;
+        EXPECT_FALSE(content.empty()) << name;
+    }
+    EXPECT_THAT(files.at("tarnhd.log"), HasSubstr("'ID=http://u:<hidden>@x'."));
+    EXPECT_THAT(files.at("registry.txt"), HasSubstr("Test = ftp://u:<hidden>@x"));
 }
 
 TEST_F(TarnctlTest, explainsWhyAnAgentWasStarted)
