@@ -1,5 +1,6 @@
 #include "fakemeridia.h"
 #include "settings-api/exceptions.h"
+#include "support/logcapture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,4 +112,19 @@ TEST_F(SettingsApiTest, eachCallOfAWriteIsMetByItsOwnComparison)
     EXPECT_THROW(write(), settings::AccessDeniedException);
     codes = {1, 1, 1, 1, 1, 1, 14, 0};
     EXPECT_EQ(Failure(14, L"Operation completed successfully, Setting: n"), failureOf(write));
+}
+
+TEST_F(SettingsApiTest, keepsPasswordsOutOfTheLog)
+{
+    const std::wstring proxy = L"http://user:1#secret@proxy:2";
+    const support::LogCapture log;
+    api->setStringValue(L"n", proxy);
+    EXPECT_EQ(calls.back(), L"SetString 1 n " + proxy);
+    api->setJsonValue(L"n", {{"a", {"user:secret@proxy"}}});
+    EXPECT_EQ(calls.back(), L"SetObject 1 n {\"a\":[\"user:secret@proxy\"]}");
+    api->subscribeForChanges(L"n", [](const std::wstring&) {});
+    notification(L"n", 4, proxy.c_str(), userData);
+    EXPECT_TRUE(log.has(5, "name: n, value: http://user:<password>@proxy:2"));
+    EXPECT_TRUE(log.has(5, "name: n, data.dump(): {\"a\":[\"user:<password>@proxy\"]}"));
+    EXPECT_EQ(log.count("secret"), 0u) << log.text();
 }

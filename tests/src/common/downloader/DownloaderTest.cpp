@@ -223,15 +223,16 @@ TEST_F(DownloaderTest, keepsPasswordsOutOfTheLog)
 {
     const support::LogCapture log;
     fake->statuses = {304, 202, 500};
-    fake->failures = {{"open", {0, 0, 12045, 0}}, {"file", {5}}, {"canonicalize", {0, 0, 0, 87}}};
+    fake->failures = {{"open", {0, 0, 12045, 12029}}, {"file", {5}}, {"canonicalize", {0, 0, 0, 87}}};
     const std::wstring url = L"http://user:secret@server";
-    for (const wchar_t* file : {L"C:\\folder\\patch.exe", L"", L"", L""})
+    for (const wchar_t* file : {L"C:\\folder/patch.exe", L"", L"C:\\other", L""})
         downloader->download(url, file, {{L"Authorization", L"secret"}});
     EXPECT_EQ(fake->requested, url + L"!");
     EXPECT_TRUE(log.has(4, "Downloading started from http://user:<password>@server to a local file patch.exe"));
     EXPECT_TRUE(log.has(4, "to a local file user:<password>@server"));
     EXPECT_TRUE(log.has(4, "The file http://user:<password>@server isn't ready for downloading"));
-    EXPECT_TRUE(log.has(2, "Failed to download because of ERROR_INTERNET_INVALID_CA."));
+    EXPECT_TRUE(log.has(4, "to a local file other")) << log.text();
+    EXPECT_EQ(log.count("Failed to download because of ERROR_INTERNET_INVALID_CA."), 1u);
     EXPECT_EQ(log.count("secret"), 0u) << log.text();
 }
 
